@@ -16,8 +16,6 @@ public:
     // The user information of every "scheme://user:password@host" in the text replaced by
     // "***"; nothing else changes.
     static QString maskUserInfo(const QString& text);
-    // The same address without its user information, for files that other programs read.
-    static QString withoutUserInfo(const QString& url);
     // maskUserInfo on every string inside a value (lists and maps included).
     static QVariant maskUserInfo(const QVariant& value);
     // What a terminal line may show: masked, then escaped.

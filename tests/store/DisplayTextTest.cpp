@@ -29,7 +29,6 @@ TEST(DisplayText, CredentialsAreMaskedOrLeftOut)
               QStringLiteral("SKIP::OtherHost https://***@evil/x not on http://site, see ftp://***@h"));
     EXPECT_EQ(DisplayText::maskUserInfo(QStringLiteral("mail me: someone@example.org, http://host/@x")),
               QStringLiteral("mail me: someone@example.org, http://host/@x"));
-    EXPECT_EQ(DisplayText::withoutUserInfo(QStringLiteral("https://user:pass@host/p")), QStringLiteral("https://host/p"));
 
     const QVariant nested = QVariantMap{{"url", "http://u:p@h/"},
                                         {"linkedFrom", QVariantList{QVariantMap{{"url", "http://u:p@h/a"}}, 3}}};
